@@ -72,6 +72,18 @@ protected:
         return sendRequest(server.port(), method, target, body, as(user));
     }
 
+    /// Of a session that the user opens now.
+    std::string cookieOf(const std::string& user) const {
+        const std::string body = R"({"user": ")" + user + R"(", "password": "secret"})";
+        const std::string answer = exchange(
+            server.port(),
+            "POST /api/session HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n"
+            "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        EXPECT_THAT(answer, testing::HasSubstr("; HttpOnly; SameSite=Strict"));
+        const auto at = std::min(answer.find("hmi-session="), answer.size());
+        return answer.substr(at, answer.find(';', at) - at);
+    }
+
     /// What nobody without a right may change.
     std::string state() const {
         const json::value runtime = send("engineer", "GET", "/sim/" + filler).json();
@@ -154,15 +166,43 @@ TEST_F(UsersTest, WithoutARightNothingHappens) {
             << answer.body;
         EXPECT_NE(answer.status, 403U) << operation.method << " " << operation.target;
     }
-    EXPECT_NO_THROW(StreamClient(server.port(), as("view")));
+    send("confirm", "POST", "/api/confirmations",
+         R"({"events": [{"id": 99}, {"id": 100}], "comment": "both"})");
+    send("nobody", "POST", "/api//session", R"({"password": "secret"})");
+    send("engineer", "POST", "/api/sessions", R"({"password": "secret"})");
+    EXPECT_EQ(exchange(server.port(), "GET /api/events HTTP/1.1\r\nHost: localhost\r\n"
+                                      "Connection: close\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                      "0\r\nAuthorization: Basic dmlldzpzZWNyZXQ=\r\n\r\n")
+                  .substr(9, 3),
+              "401")
+        << "behind the body is no place for it";
     EXPECT_EQ(server.stop(), 0);
     const std::string log = server.errors();
-    const std::string path = "POST /api/events/" + alarm + "/confirm {\"comment\":\"on my way\"}";
-    EXPECT_THAT(log, testing::HasSubstr("audit: user=view peer=127.0.0.1 " + path + " -> 403"));
-    EXPECT_THAT(log, testing::HasSubstr("audit: user=confirm peer=127.0.0.1 " + path + " -> 200"));
-    EXPECT_THAT(log, testing::HasSubstr("audit: sign-in refused user=nobody peer=127.0.0.1"));
+    const std::string path = "POST /api/events/" + alarm + "/confirm";
+    EXPECT_THAT(log, testing::HasSubstr("audit: user=\"view\" peer=127.0.0.1 \"" + path + "\" -> 403"));
+    EXPECT_THAT(log, testing::HasSubstr("audit: user=\"confirm\" peer=127.0.0.1 \"" + path +
+                                        " {\\\"comment\\\":\\\"on my way\\\"}\" -> 200"));
+    EXPECT_THAT(log, testing::HasSubstr("user=\"nobody\" peer=127.0.0.1 \"sign-in\" -> 401"));
+    for (const char* eachOf : {"{\\\"id\\\":99,", "{\\\"id\\\":100,"})
+        EXPECT_THAT(log, testing::HasSubstr(std::string("\"POST /api/confirmations ") + eachOf));
     for (const char* secret : {"secret", "wrong\"", "argon2", "Basic", "hmi-session"})
         EXPECT_THAT(log, testing::Not(testing::HasSubstr(secret)));
+}
+
+TEST_F(UsersTest, TheStreamCarriesTheLogForEngineersOnly) {
+    EXPECT_ANY_THROW(StreamClient(server.port(), as("view"), "/api/stream?types=log,raised"));
+    StreamClient viewer(server.port(), as("view"));
+    StreamClient engineer(server.port(), as("engineer"), "/api/stream?types=log");
+    send("engineer", "POST", "/sim/" + filler, R"({"do": "drop"})");
+    EXPECT_EQ(engineer.next().value().at("type"), "log");
+    for (int seq = 1; seq <= 5; ++seq) {
+        const json::value line = viewer.next().value();
+        EXPECT_EQ(line.at("seq"), seq);
+        EXPECT_NE(line.at("type"), "log");
+    }
+    EXPECT_TRUE(eventually([&] {
+        return server.errors().find("Filler: lost") != std::string::npos;
+    }));
 }
 
 TEST_F(UsersTest, SignInWithACookieAndGuessInVain) {
@@ -170,16 +210,8 @@ TEST_F(UsersTest, SignInWithACookieAndGuessInVain) {
         return sendRequest(server.port(), "POST", "/api/session",
                            serialize(json::value{{"user", name}, {"password", password}}));
     };
-    const std::string request =
-        "POST /api/session HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n";
-    const std::string body = R"({"user": "confirm", "password": "secret"})";
-    const std::string answer =
-        exchange(server.port(), request + "Content-Length: " + std::to_string(body.size()) +
-                                    "\r\n\r\n" + body);
-    const auto at = answer.find("hmi-session=");
-    ASSERT_NE(at, std::string::npos) << answer;
-    EXPECT_THAT(answer, testing::HasSubstr("; HttpOnly; SameSite=Strict"));
-    const std::string cookie = answer.substr(at, answer.find(';', at) - at);
+    EXPECT_EQ(signIn(std::string(65, 'x'), "wrong").status, 401U) << "nobody's name";
+    const std::string cookie = cookieOf("confirm");
     const auto with = [&](const char* method, const char* target) {
         return sendRequest(server.port(), method, target, "", {{"Cookie", "a=b; " + cookie}});
     };
@@ -207,6 +239,20 @@ TEST_F(UsersTest, SignInWithACookieAndGuessInVain) {
     EXPECT_EQ(send("engineer", "GET", "/api/config").status, 200U) << "who was in stays in";
 }
 
+TEST_F(UsersTest, AnotherPasswordEndsWhatTheOldOneOpened) {
+    const std::string cookie = cookieOf("view");
+    const auto status = [&](const HttpHeaders& headers) {
+        return sendRequest(server.port(), "GET", "/api/events", "", headers).status;
+    };
+    EXPECT_EQ(status({{"Cookie", cookie}}), 200U);
+    std::string other = users;
+    files.write("users.json", other.replace(other.find("TMSkUf"), 6, "AMSkUf"));  // of "view"
+    server.signal(SIGHUP);
+    EXPECT_TRUE(eventually([&] { return status({{"Cookie", cookie}}) == 401U; }));
+    EXPECT_EQ(status(as("view")), 401U) << "not remembered either";
+    EXPECT_EQ(status(as("confirm")), 200U);
+}
+
 TEST(Tls, ServesUnderItsNewestCertificateOnly) {
     const TemporaryDirectory files;
     const std::string certificate = files.path("certificate.pem").string();
@@ -225,12 +271,15 @@ TEST(Tls, ServesUnderItsNewestCertificateOnly) {
     writeCertificate(certificate, key, "other");
     server.signal(SIGHUP);
     EXPECT_TRUE(eventually([&] { return getByTls(server.port(), "/").subject == "/CN=other"; }));
-    files.write("key.pem", "no key");
+    files.write("key.pem", "-----BEGIN RSA PRIVATE KEY-----\nProc-Type: 4,ENCRYPTED\n"
+                           "DEK-Info: AES-128-CBC,00112233445566778899AABBCCDDEEFF\n\n"
+                           "AAAAAAAAAAAAAAAAAAAAAA==\n-----END RSA PRIVATE KEY-----\n");
     server.signal(SIGHUP);
     EXPECT_TRUE(eventually([&] {
         return server.errors().find("the certificate stays as it was") != std::string::npos;
     }));
     EXPECT_EQ(getByTls(server.port(), "/").subject, "/CN=other");
+    EXPECT_THAT(server.errors(), testing::Not(testing::HasSubstr("pass phrase")));
     EXPECT_EQ(server.stop(), 0);
 }
 
