@@ -300,12 +300,17 @@ TEST(Tls, ServesUnderItsNewestCertificateOnly) {
     writeCertificate(certificate, key, "other");
     server.signal(SIGHUP);
     EXPECT_TRUE(eventually([&] { return getByTls(server.port(), "/").subject == "/CN=other"; }));
+    writeCertificate(certificate, files.path("rsa.pem").string(), "rsa", true);
+    server.signal(SIGHUP);
+    EXPECT_TRUE(eventually([&] {
+        return server.errors().find("key.pem: is not the key of ") != std::string::npos;
+    }));
     files.write("key.pem", "-----BEGIN RSA PRIVATE KEY-----\nProc-Type: 4,ENCRYPTED\n"
                            "DEK-Info: AES-128-CBC,00112233445566778899AABBCCDDEEFF\n\n"
                            "AAAAAAAAAAAAAAAAAAAAAA==\n-----END RSA PRIVATE KEY-----\n");
     server.signal(SIGHUP);
     EXPECT_TRUE(eventually([&] {
-        return server.errors().find("the certificate stays as it was") != std::string::npos;
+        return server.errors().find("key.pem: cannot be used") != std::string::npos;
     }));
     EXPECT_EQ(getByTls(server.port(), "/").subject, "/CN=other");
     EXPECT_THAT(server.errors(), testing::Not(testing::HasSubstr("pass phrase")));
